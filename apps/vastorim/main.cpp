@@ -2,6 +2,7 @@
 #include "engine/mod_vbp_start.h"
 #include "platform/platform.h"
 #include "platform/program_folder.h"
+#include "screens/game_hooks.h"
 
 #include <string>
 #include <vector>
@@ -9,5 +10,6 @@
 int main(int argc, char** argv) {
     vastorim::setAppPath(vastorim::platform::executableFolder());
     vastorim::platform::Platform platform = vastorim::platform::createRealPlatform(false);
+    vastorim::installGameHooks();
     return vastorim::Main(std::vector<std::string>(argv + 1, argv + argc), platform);
 }
